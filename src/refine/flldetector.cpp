@@ -12,6 +12,19 @@ namespace {
 constexpr int32_t unknownFeatureResponse = -268'435'457;  // the bit pattern 0xEFFFFFFF
 constexpr double flatDeviation = 1e-10;
 
+void addRow(int32_t* sums, uint32_t* squares, const int32_t* sumsAbove, const uint32_t* squaresAbove,
+            const uint8_t* pixels, int32_t width) {
+    int32_t sum = 0;
+    uint32_t sumOfSquares = 0;
+    for (int32_t c = 0; c < width; ++c) {
+        const int32_t pixel = pixels[c];
+        sum += pixel;
+        sumOfSquares += pixel * pixel;
+        sums[c] = sumsAbove[c] + sum;
+        squares[c] = squaresAbove[c] + sumOfSquares;
+    }
+}
+
 // The sum over a window, which may touch the top or the left edge of the image.
 template <class Sum>
 Sum windowSum(const Sum* const* table, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -79,15 +92,11 @@ double placeInWindow(double corner, int32_t size, double fraction) {
 
 void buildIntegralImages(const uint8_t* image, int32_t width, int32_t height, int32_t* const* integral,
                          uint32_t* const* squared) {
+    std::fill_n(integral[0], width, 0);
+    std::fill_n(squared[0], width, 0);
     for (int32_t r = 0; r < height; ++r, image += width) {
-        int32_t sum = 0;
-        uint32_t squares = 0;
-        for (int32_t c = 0; c < width; ++c) {
-            sum += image[c];
-            squares += image[c] * image[c];
-            integral[r][c] = r > 0 ? integral[r - 1][c] + sum : sum;
-            squared[r][c] = r > 0 ? squared[r - 1][c] + squares : squares;
-        }
+        const int32_t above = std::max(r - 1, 0);  // row 0 builds on its own zeros
+        addRow(integral[r], squared[r], integral[above], squared[above], image, width);
     }
 }
 

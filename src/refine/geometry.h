@@ -24,6 +24,7 @@ struct Rect {
     int32_t width() const { return x1 - x0 + 1; }
     int32_t height() const { return y1 - y0 + 1; }
     bool isEmpty() const { return x1 < x0 || y1 < y0; }
+    Rect relativeTo(int32_t x, int32_t y) const { return {x0 - x, y0 - y, x1 - x, y1 - y}; }
 };
 
 inline Rect intersection(const Rect& a, const Rect& b) {
@@ -33,6 +34,9 @@ inline Rect intersection(const Rect& a, const Rect& b) {
 inline Rect wholeImage(int32_t width, int32_t height) {
     return {0, 0, width - 1, height - 1};
 }
+
+// Contains every pixel of any image.
+constexpr Rect everywhere = {0, 0, INT32_MAX - 1, INT32_MAX - 1};
 
 // The middle of a row of `size` pixels that are numbered from 0.
 inline double middleOf(int32_t size) {

@@ -37,7 +37,8 @@ struct _sGroupWork {
     Rect expandedFaceRect;  // the face square with its margins
     int32_t expandedFaceWidth, expandedFaceHeight;
 
-    // The expanded face, resampled for the current point and scale. Its rows are packed.
+    // The expanded face, resampled for the current point and scale. Its rows are packed, and only
+    // the pixels of searchWindow are drawn.
     uint8_t* normalizedFaceImg;
     int32_t normalizedFaceImgMaxWidth, normalizedFaceImgMaxHeight;
     int32_t normalizedFaceImgWidth, normalizedFaceImgHeight;

@@ -17,23 +17,22 @@ namespace {
 constexpr int32_t weightBits = 10;
 constexpr int32_t fullWeight = 1 << weightBits;
 
-// The destination columns or rows that can be computed: begin <= i < end.
+// Destination columns or rows: begin <= i < end.
 struct Span {
     int32_t begin, end;
 };
 
-Span buildTable(_sResizeCoef* table, int32_t dstSize, int32_t srcSize, float scale) {
-    Span span{0, dstSize};
-    for (int32_t i = 0; i < dstSize; ++i) {
-        double position = toFloat((i + 0.5) * scale - 0.5);  // pixel centres map onto pixel centres
-        if (position < 0) {
-            position = 0;
-            span.begin = i;
-        }
-        if (position >= srcSize - 1) {
-            position = srcSize - 1;
-            span.end = std::min(span.end, i);
-        }
+// Fills the entries of the wanted span and gives those of them that can be computed.
+Span buildTable(_sResizeCoef* table, Span wanted, int32_t dstSize, int32_t srcSize, float scale) {
+    // Pixel centres map onto pixel centres.
+    const auto sourceOf = [scale](int32_t i) -> double { return toFloat((i + 0.5) * scale - 0.5); };
+
+    Span span = wanted;
+    // Of those that fall before the source, only the last is written.
+    while (span.begin + 1 < dstSize && sourceOf(span.begin + 1) < 0) ++span.begin;
+    for (int32_t i = span.begin; i < span.end; ++i) {
+        const double position = std::max(sourceOf(i), 0.0);
+        if (position >= srcSize - 1) return {span.begin, i};
         const int32_t index = truncateToInt(position);
         table[i] = {index, cvRound((position - index) * fullWeight)};
     }
@@ -52,8 +51,9 @@ void interpolateRow(int32_t* row, const uint8_t* source, const _sResizeCoef* xTa
 
 void resizeRegionBilinear(const uint8_t* src, int32_t srcStep, int32_t srcWidth, int32_t srcHeight,
                           int32_t regionWidth, int32_t regionHeight, uint8_t* dst, int32_t dstWidth,
-                          int32_t dstHeight, int32_t scaledWidth, int32_t scaledHeight) {
-    if (dstWidth < 1 || dstHeight < 1) return;
+                          int32_t dstHeight, int32_t scaledWidth, int32_t scaledHeight, const Rect& wanted) {
+    const Rect area = intersection(wanted, wholeImage(dstWidth, dstHeight));
+    if (area.isEmpty()) return;
 
     // Every size that the eye search asks for fits on the stack.
     alignas(32) std::byte onStack[8192];
@@ -67,8 +67,8 @@ void resizeRegionBilinear(const uint8_t* src, int32_t srcStep, int32_t srcWidth,
 
     const float scaleX = toFloat(static_cast<double>(regionWidth) / scaledWidth);
     const float scaleY = toFloat(static_cast<double>(regionHeight) / scaledHeight);
-    const Span x = buildTable(xTable, dstWidth, srcWidth, scaleX);
-    const Span y = buildTable(yTable, dstHeight, srcHeight, scaleY);
+    const Span x = buildTable(xTable, {area.x0, area.x1 + 1}, dstWidth, srcWidth, scaleX);
+    const Span y = buildTable(yTable, {area.y0, area.y1 + 1}, dstHeight, srcHeight, scaleY);
     resizeBilinear8u(src, srcStep, srcHeight, dst, scaledWidth, dstWidth, x.begin, x.end, y.begin, y.end,
                      xTable, yTable, rows, rows + dstWidth);
 }

@@ -15,10 +15,12 @@ struct _sResizeCoef {
 
 // Resamples src, which is the part of a region that lies inside the image, into a window of
 // dstWidth x dstHeight, at the scale that takes the whole region to scaledWidth x scaledHeight. Rows of dst
-// are scaledWidth bytes apart. Pixels that would need more than src holds are not written.
+// are scaledWidth bytes apart. Pixels that would need more than src holds are not written, nor
+// are those outside `wanted`; the others have the same values whatever is wanted.
 void resizeRegionBilinear(const uint8_t* src, int32_t srcStep, int32_t srcWidth, int32_t srcHeight,
                           int32_t regionWidth, int32_t regionHeight, uint8_t* dst, int32_t dstWidth,
-                          int32_t dstHeight, int32_t scaledWidth, int32_t scaledHeight);
+                          int32_t dstHeight, int32_t scaledWidth, int32_t scaledHeight,
+                          const Rect& wanted = everywhere);
 
 // The kernel: writes columns xBegin..xEnd - 1 of rows yBegin..yEnd - 1. row0 and row1 are scratch of
 // dstWidth entries each.

@@ -104,7 +104,7 @@ void appendDetections(_sGroupWork* pWork, const Frame& frame, const Frame& base,
 }
 
 // The search that all points share. They differ in centerIn(frame), where the estimate lies in a
-// normalised frame, and in resample(frame, part), which draws that frame's part.
+// normalised frame, and in resample(frame, part, wanted), which draws some of that frame's part.
 template <class CenterIn, class Resample>
 int32_t searchScales(const _sGroupShared& groupShared, _sGroupWork* pWork, int32_t point, const Frame& base,
                      CenterIn centerIn, Resample resample) {
@@ -115,8 +115,11 @@ int32_t searchScales(const _sGroupShared& groupShared, _sGroupWork* pWork, int32
         const Rect window = pWork->searchWindow = searchWindowAround(pWork, point, frame, centerIn(frame));
         if (window.x1 <= window.x0 || window.y1 <= window.y0) continue;
 
-        std::fill_n(pWork->normalizedFaceImg, frame.width * frame.height, uint8_t{0});
-        resample(frame, pWork->normalizedFaceImg + frame.offY * frame.width + frame.offX);
+        // The scan reads nothing but the window, so the rest of the frame is never drawn.
+        uint8_t* const image = pWork->normalizedFaceImg;
+        std::fill_n(image + window.y0 * frame.width, window.height() * frame.width, uint8_t{0});
+        resample(frame, image + frame.offY * frame.width + frame.offX,
+                 window.relativeTo(frame.offX, frame.offY));
 
         pWork->normalizedCandidatesNum = 0;
         if (const int32_t status = detectInSearchWindow(groupShared, pWork, point); status < 0) return status;
@@ -167,10 +170,10 @@ int32_t searchEyeCandidates(const _sGroupShared& groupShared, _sGroupWork* pWork
         return _sPoint{wholePixel(estimate.x, frame.width, expanded.width),
                        wholePixel(estimate.y, frame.height, expanded.height)};
     };
-    const auto resample = [&](const Frame& frame, uint8_t* part) {
+    const auto resample = [&](const Frame& frame, uint8_t* part, const Rect& wanted) {
         resizeRegionBilinear(clippedFacePixels(pWork), pWork->imageWidth, expanded.partWidth,
                              expanded.partHeight, expanded.width, expanded.height, part, frame.partWidth,
-                             frame.partHeight, frame.width, frame.height);
+                             frame.partHeight, frame.width, frame.height, wanted);
     };
     const Frame base = expanded.scaledBy(eyeBaseRatio(groupShared, pWork));
     return searchScales(groupShared, pWork, point, base, centerIn, resample);
@@ -181,9 +184,10 @@ int32_t searchPointCandidates(const _sGroupShared& groupShared, _sGroupWork* pWo
     const Frame expanded = expandedFrame(pWork);
     const _sPoint upright = turn(expanded, estimates[point], -angle);  // the crop shows the face turned back
     const auto centerIn = [&](const Frame& frame) { return rescale(upright, expanded, frame); };
-    const auto resample = [&](const Frame& frame, uint8_t* part) {
+    const auto resample = [&](const Frame& frame, uint8_t* part, const Rect& wanted) {
         cropRotated(clippedFacePixels(pWork), pWork->imageWidth, expanded.partWidth, expanded.partHeight,
-                    expanded.width, toFloat(angle), part, frame.partWidth, frame.partHeight, frame.width);
+                    expanded.width, toFloat(angle), part, frame.partWidth, frame.partHeight, frame.width,
+                    wanted);
     };
     const Frame base = expanded.scaledBy(pointBaseRatio(groupShared.param[point], eyeDistance, eyeRatio));
     return searchScales(groupShared, pWork, point, base, centerIn, resample);

@@ -20,6 +20,16 @@ cv::Mat1b noise(cv::RNG& random, cv::Size size) {
     return image;
 }
 
+// What a kernel must leave behind when only a random part of its whole result is wanted.
+std::pair<Rect, cv::Mat1b> randomPart(cv::RNG& random, const cv::Mat1b& whole) {
+    const cv::Rect part(random.uniform(0, whole.cols), random.uniform(0, whole.rows), random.uniform(1, 60),
+                        random.uniform(1, 60));
+    const cv::Rect inside = part & cv::Rect({}, whole.size());
+    cv::Mat1b expected(whole.size(), unwritten);
+    whole(inside).copyTo(expected(inside));
+    return {{part.x, part.y, part.br().x - 1, part.br().y - 1}, expected};
+}
+
 // The source of one destination column or row, if it has one.
 std::optional<_sResizeCoef> slowCoef(int i, int srcSize, int regionSize, int scaledSize) {
     const auto position = [&](int at) {
@@ -61,11 +71,18 @@ TEST(Resize, EqualsThePixelFormulaAtEveryScaleAndClipping) {
     cv::RNG random(5);
     for (const auto& c : cases) {
         const cv::Mat1b src = noise(random, c.src);
-        cv::Mat1b dst(c.scaled, c.scaled, unwritten);
-        resizeRegionBilinear(src.data, src.cols, src.cols, src.rows, c.region, c.region, dst.data,
-                             c.window.width, c.window.height, c.scaled, c.scaled);
-        EXPECT_EQ(cv::norm(dst, slowResize(src, c.region, c.window, c.scaled)), 0)
-            << c.src << " to " << c.scaled;
+        const auto resize = [&](const Rect& wanted) {
+            cv::Mat1b dst(c.scaled, c.scaled, unwritten);
+            resizeRegionBilinear(src.data, src.cols, src.cols, src.rows, c.region, c.region, dst.data,
+                                 c.window.width, c.window.height, c.scaled, c.scaled, wanted);
+            return dst;
+        };
+        const cv::Mat1b whole = slowResize(src, c.region, c.window, c.scaled);
+        EXPECT_EQ(cv::norm(resize(everywhere), whole), 0) << c.src << " to " << c.scaled;
+        for (int round = 0; round < 100; ++round) {
+            const auto [wanted, expected] = randomPart(random, whole);
+            ASSERT_EQ(cv::norm(resize(wanted), expected), 0) << c.src << " to " << c.scaled;
+        }
     }
 }
 
@@ -106,6 +123,12 @@ TEST(RotatedCrop, EqualsThePixelFormulaInsideAndBeyondTheSource) {
         cv::Mat1b dst(random.uniform(1, 140), random.uniform(1, 140), unwritten);
         sampleQuadrangle8u(src.data, src.cols, src.cols, src.rows, dst.data, dst.cols, dst.cols, dst.rows, m);
         ASSERT_EQ(cv::norm(dst, slowSample(src, dst.size(), m)), 0) << "round " << round;
+
+        const auto [wanted, expected] = randomPart(random, dst);
+        dst = unwritten;
+        sampleQuadrangle8u(src.data, src.cols, src.cols, src.rows, dst.data, dst.cols, dst.cols, dst.rows, m,
+                           wanted);
+        ASSERT_EQ(cv::norm(dst, expected), 0) << "round " << round;
     }
 }
 
