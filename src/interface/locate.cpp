@@ -3,7 +3,6 @@
 #include <cstring>
 #include <exception>
 
-#include "common/image.h"
 #include "common/numbers.h"
 #include "estimator/affine.h"
 #include "estimator/estimate.h"
@@ -80,13 +79,15 @@ const _sEstimatorModel& estimatorOf(const void* shared) {
 _sShape findShape(_sLocateWork& record, const _sEstimatorModel& estimator, const GreyImage& image,
                   const int32_t* rect) {
     const FloatRect faceRect = {toFloat(rect[0]), toFloat(rect[1]), toFloat(rect[2]), toFloat(rect[3])};
-    const Image copy = createImage(image.width, image.height, 1);
-    for (int32_t y = 0; y < image.height; ++y)
-        std::copy_n(image.pixels + y * image.width, image.width, imageRow(copy.get(), y));
+    // A header over the host's own pixels, which the warp only reads: a call's cost does not grow with the
+    // image.
+    IplImage header;
+    cvInitImageHeader(&header, cvSize(image.width, image.height), IPL_DEPTH_8U, 1);
+    cvSetData(&header, const_cast<uint8_t*>(image.pixels), image.width);
 
     Matrix3x3 H;
     _sShape shape;
-    normalizeFace(record.context, H, copy.get(), faceRect);
+    normalizeFace(record.context, H, &header, faceRect);
     estimateShape(shape, record.context, estimator);
     unwarpShape(shape, H);
 
