@@ -21,6 +21,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "86|AMD64")
     add_compile_options(-msse2 -mfpmath=sse)  # the x87 unit computes in 80 bits
 endif()
 
+# Nothing reads errno after a square root. This changes no value.
+add_compile_options(-fno-math-errno)
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 if(TESMARK_WERROR)
     add_compile_options(-Werror)

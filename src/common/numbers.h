@@ -17,7 +17,7 @@ constexpr float toFloat(double value) {
 // Truncates toward zero. Values beyond int32 saturate and NaN gives 0.
 inline int32_t truncateToInt(double value) {
     using Limits = std::numeric_limits<int32_t>;
-    if (std::fabs(value) <= Limits::max()) return static_cast<int32_t>(value);
+    if (__builtin_expect(std::fabs(value) <= Limits::max(), true)) return static_cast<int32_t>(value);
     if (std::isnan(value)) return 0;
     return value > 0 ? Limits::max() : Limits::min();
 }

@@ -1,7 +1,7 @@
 #include "estimator/estimate.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -58,22 +58,30 @@ void estimateShape(_sShape& out, const uint8_t* context, const _sEstimatorModel&
     uint8_t reflect[contextPixels];
     mirrorContext(reflect, context);
 
+    // Even runs are on the context, odd ones on its mirror image, from the same start.
     _sShape shapes[runCount];
-    for (std::size_t k = 0; k < runCount; k += 2) {
-        const _sShape start = startShape(model, startAngles[k / 2]);
-        Affine transform;
-        _sShape shapeR;
-        regressShape(shapes[k], start, transform, context, model, model.numStages);
-        regressShape(shapeR, start, transform, reflect, model, model.numStages);
-        shapes[k + 1] = mirroredBack(shapeR);
+    for (std::size_t k = 0; k < runCount; k += 2)
+        shapes[k] = shapes[k + 1] = startShape(model, startAngles[k / 2]);
+
+    // The runs go through the stages together: they visit much the same nodes, which are then still cached.
+    Affine transform;
+    for (int32_t stage = 0; stage < model.numStages; ++stage) {
+        for (std::size_t k = 0; k < runCount; ++k)
+            regressStage(shapes[k], transform, k % 2 ? reflect : context, model, stage);
     }
 
+    for (std::size_t k = 1; k < runCount; k += 2) shapes[k] = mirroredBack(shapes[k]);
     for (int32_t c = 0; c < shapeCoordCount; ++c) out.coords[c] = upperMedian(shapes, c);
 }
 
 void mirrorContext(uint8_t* out, const uint8_t* in) {
+    uint64_t pixels;  // eight at a time
     for (int32_t row = 0; row < contextPixels; row += contextSide) {
-        std::reverse_copy(in + row, in + row + contextSide, out + row);
+        for (std::size_t x = 0; x < contextSide; x += sizeof pixels) {
+            std::memcpy(&pixels, in + row + contextSide - sizeof pixels - x, sizeof pixels);
+            pixels = __builtin_bswap64(pixels);
+            std::memcpy(out + row + x, &pixels, sizeof pixels);
+        }
     }
 }
 

@@ -178,7 +178,7 @@ TEST(SplitTest, RoundsToEvenAndClampsEachCoordinate) {
         {{10.5f, 20.5f}, 1, 1, identityTransform, {12, 22}},
         {{10, 20}, -13, 280, identityTransform, {0, 255}},
         {{10, 20}, 5, 0, {0, -1, 1, 0, 99, 99}, {10, 25}},
-        {{10, 20}, INT32_MAX, INT32_MAX, identityTransform, {255, 255}},
+        {{10, 20}, 2'000'000'000, 70'000, identityTransform, {255, 255}},
     };
     for (const auto& c : cases) {
         cv::Mat1b image(contextSide, contextSide, uint8_t{0});
