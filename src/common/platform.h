@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #if defined(__BYTE_ORDER__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "model files are little-endian and used in place");
@@ -31,5 +33,14 @@ bool pathExists(const char* path);
 
 // Creates one folder, without its parents. A failure shows when the folder is used.
 void createFolder(const char* path);
+
+// Starts a program with one option and without a shell, pipes the input to it and waits for its end. False
+// when it cannot be started. A program that stops reading early does the caller no harm.
+bool pipeToProgram(const std::string& program, const std::string& option, std::string_view input);
+
+const char* defaultPlotProgram();
+
+// On POSIX it lies in a private temporary folder that lasts until the process ends; empty if there is none.
+std::string defaultPlotDataFile();
 
 }  // namespace tesmark::platform
