@@ -41,7 +41,7 @@ typedef enum _eStatus {
     statusOk = 0,
     statusBadModel = -1,       /* the folder, the mask or the estimator file is unusable */
     statusBadShared = -2,      /* no loaded shared block; an unusable point model; a bad parameter index */
-    statusBadWork = -3,        /* no work block */
+    statusBadWork = -3,        /* no work block, or one that was made for fewer points */
     statusBadImage = -4,       /* no image */
     statusBadBuffer = -5,      /* no output buffer */
     statusBufferTooSmall = -6, /* the version does not fit */
@@ -131,7 +131,7 @@ TESMARK_API int16_t TESMARK_CALL QRAV3_LX_InitSharedMemory(void* shared, const c
 TESMARK_API int16_t TESMARK_CALL QRAV3_LX_InitSharedMemoryEx(void* shared, const char* modelFolder,
                                                              uint32_t pointMask);
 
-/* The bytes that a work block needs: 0.7 MB for the eyes, 4.9 MB for every point.
+/* The bytes that a work block needs: 0.8 MB for the eyes, 4.9 MB for every point.
  * 0 if `shared` is NULL or its initialisation failed. */
 TESMARK_API uint32_t TESMARK_CALL QRAV3_LX_GetWorkMemorySize(const void* shared);
 
@@ -173,7 +173,8 @@ TESMARK_API int16_t TESMARK_CALL QRAV3_LX_GetParameter(void* work, int32_t param
  * region is the square on the rectangle's width, grown by a fifth on every side.
  *
  * statusBadSize also reports a face region that misses the image or does not fit 32-bit coordinates, an
- * image with a side of 32,767 pixels, and a heap that cannot supply the call's few temporaries. */
+ * image with a side of 32,767 pixels, and a heap that cannot supply the call's few temporaries.
+ * statusBadWork also reports a work block that is too small, because it was made for another mask. */
 TESMARK_API int16_t TESMARK_CALL QRAV3_LX_TesmarkLocate(const void* shared, void* work, const uint8_t* image,
                                                         int16_t imageWidth, int16_t imageHeight,
                                                         const int32_t* faceRect, int32_t* points,

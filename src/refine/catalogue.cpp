@@ -107,6 +107,15 @@ int32_t getMirrorFlag(uint32_t index, uint8_t& mirror) {
     return withEntry(index, [&](const Entry& entry) { mirror = entry.mirror; });
 }
 
+int32_t readCatalogue(uint32_t index, _sPointParam& param) {
+    getWindowSize(index, param.windowWidth, param.windowHeight);
+    getRelativePosition(index, param.relX, param.relY);
+    getNeighborRadius(index, param.neighborRadius);
+    getEyeDistance(index, param.eyeDistance);
+    getScales(index, param.numScales, param.scales);
+    return getMirrorFlag(index, param.mirror);
+}
+
 int32_t computeSearchRegion(uint32_t index, int32_t width, int32_t height, double centerX, double centerY,
                             int32_t /*eyeWindowMode*/, Rect& region) {
     return withEntry(index, [&](const Entry& entry) {

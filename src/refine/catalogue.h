@@ -66,6 +66,9 @@ int32_t getEyeDistance(uint32_t index, int32_t& distance);
 int32_t getScales(uint32_t index, int32_t& count, double (&scales)[maxPointScales]);
 int32_t getMirrorFlag(uint32_t index, uint8_t& mirror);
 
+// All six into their fields.
+int32_t readCatalogue(uint32_t index, _sPointParam& param);
+
 // The rectangle that reaches one detector window each way from the centre, clipped to an image of
 // width x height. It is empty when the centre lies far outside. The mode has no effect.
 int32_t computeSearchRegion(uint32_t index, int32_t width, int32_t height, double centerX, double centerY,

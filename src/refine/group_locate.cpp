@@ -25,8 +25,9 @@ bool fitsInt32(int64_t value) {
 bool expandSpan(int32_t& first, int32_t& last, double margin) {
     const int64_t size = int64_t{last} - first + 1;
     const int64_t growth = truncateToInt(static_cast<double>(size) * margin);
-    if (!fitsInt32(first - growth) || !fitsInt32(last + growth) || !fitsInt32(size + 2 * growth))
+    if (!fitsInt32(first - growth) || !fitsInt32(last + growth) || !fitsInt32(size + 2 * growth)) {
         return false;
+    }
     first = static_cast<int32_t>(first - growth);
     last = static_cast<int32_t>(last + growth);
     return true;
@@ -83,7 +84,7 @@ int16_t groupLocate(const _sGroupShared* groupShared, _sGroupWork* pWork, const 
                     const _sIntPoint* estimates, int32_t* confidence, _sIntPoint* detectedPoints,
                     int32_t* centerCounts) {
     if (!groupShared) return statusBadShared;
-    if (!pWork) return statusBadWork;
+    if (!pWork || !groupWorkSuffices(*groupShared, pWork)) return statusBadWork;
     if (!image) return statusBadImage;
 
     pWork->image = image;
@@ -94,8 +95,9 @@ int16_t groupLocate(const _sGroupShared* groupShared, _sGroupWork* pWork, const 
     _sPointSet points{}, pointsLX;
     const double originX = pWork->expandedFaceRect.x0, originY = pWork->expandedFaceRect.y0;
     for (int32_t i = 0; i < pointCount; ++i) {
-        if (hasPoint(groupShared->mask, i))
+        if (hasPoint(groupShared->mask, i)) {
             points.position[i] = {estimates[i].x - originX, estimates[i].y - originY};
+        }
     }
 
     const int32_t status = groupLocatePoints(*groupShared, pWork, points, pointsLX);
@@ -141,8 +143,9 @@ int32_t groupLocatePoints(const _sGroupShared& groupShared, _sGroupWork* pWork, 
     }
 
     const float eyeSpanRatio = toFloat((faceSize - 1) / (expandedWidth - 1));
-    for (const int32_t eye : {leftEye, rightEye})
+    for (const int32_t eye : {leftEye, rightEye}) {
         pointsLX.position[eye] = magnifyPoint(pointsLX.position[eye], eyeSpanRatio);
+    }
     return statusOk;
 }
 

@@ -19,12 +19,7 @@ bool layoutPoint(_sPointCascade& cascade, const char* modelDir, int32_t point, C
 
 bool loadPoint(_sPointCascade& cascade, _sPointParam& param, const char* modelDir, int32_t point) {
     if (makeClassifierPath(point, modelDir, param.classifierPath) < 0) return false;
-    getWindowSize(point, param.windowWidth, param.windowHeight);
-    getRelativePosition(point, param.relX, param.relY);
-    getNeighborRadius(point, param.neighborRadius);
-    getEyeDistance(point, param.eyeDistance);
-    getScales(point, param.numScales, param.scales);
-    getMirrorFlag(point, param.mirror);
+    readCatalogue(point, param);
     return initPointCascade(cascade, param.classifierPath, param.windowWidth, param.windowHeight, param.relX,
                             param.relY) == 0;
 }

@@ -22,8 +22,7 @@ Capacities capacitiesFor(int32_t faceSize, uint32_t mask) {
     for (int32_t point = 0; point < pointCount; ++point) {
         if (!hasPoint(mask, point)) continue;
         _sPointParam param{};
-        getScales(point, param.numScales, param.scales);
-        getEyeDistance(point, param.eyeDistance);
+        readCatalogue(point, param);
         most.scaleCount = std::max(most.scaleCount, param.numScales);
         maxScale = std::max(maxScale, *std::max_element(param.scales, param.scales + param.numScales));
         maxEyeDistance = std::max(maxEyeDistance, param.eyeDistance);
@@ -143,6 +142,14 @@ int16_t groupInitWorkMemory(const _sGroupShared* groupShared, _sGroupWork* pWork
     pWork->skipMask = 0;
     pWork->eyeWindowMode = 0;
     return statusOk;
+}
+
+bool groupWorkSuffices(const _sGroupShared& groupShared, const _sGroupWork* pWork) {
+    // The other capacities grow with these.
+    const Capacities needed = capacitiesFor(groupShared.normalizedFaceSize, groupShared.mask);
+    return needed.imageSide <= pWork->normalizedFaceImgMaxWidth &&
+           needed.searchArea <= pWork->detectFaceInfoMaxNum && needed.searchWidth <= pWork->integralESize2D &&
+           needed.searchHeight <= pWork->integralESize1D;
 }
 
 int16_t groupSetParameter(_sGroupWork* pWork, int32_t paramId, int32_t paramIndex,

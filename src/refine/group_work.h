@@ -26,7 +26,7 @@ struct _sDetectFaceInfo {
 };
 
 // "Size" and "Max" are capacities, "Num" counts the entries in use, 1D is rows and 2D columns.
-struct _sGroupWork {
+struct alignas(carvingAlignment) _sGroupWork {
     // The face of the current call, in image pixels.
     const uint8_t* image;  // the host's; rows are imageWidth bytes apart
     int32_t imageWidth, imageHeight;
@@ -105,6 +105,10 @@ uint32_t groupGetWorkMemorySize(const _sGroupShared* groupShared);
 
 // Lays out that many aligned bytes and gives every parameter its default.
 int16_t groupInitWorkMemory(const _sGroupShared* groupShared, _sGroupWork* pWork);
+
+// Whether the buffers are large enough for a region's points, as they are for the region they were laid out
+// for.
+bool groupWorkSuffices(const _sGroupShared& groupShared, const _sGroupWork* pWork);
 
 int16_t groupSetParameter(_sGroupWork* pWork, int32_t paramId, int32_t paramIndex, const int32_t* paramValue);
 int16_t groupGetParameter(_sGroupWork* pWork, int32_t paramId, int32_t paramIndex, int32_t* paramValue);

@@ -103,6 +103,12 @@ TEST_F(Locate, BadArgumentsAreRefusedInOrderWithNothingWritten) {
     EXPECT_THAT(out, Each(77));
 }
 
+TEST_F(Locate, AWorkBlockMadeForFewerPointsIsRefused) {
+    writeModel(averageFace());
+    EXPECT_EQ(support::locate(load().shared.data(), load(eyesMask).work.data(), image, face).status,
+              statusBadWork);
+}
+
 TEST_F(Locate, AnImplausibleFaceKeepsItsUnblendedEstimatesAndHasNoSupport) {
     FaceLayout squinting = averageFace(), stray = support::tilted(averageFace(), 45), lost = averageFace();
     squinting[5].x = -5;
@@ -261,8 +267,9 @@ protected:
         support::writeSmallModel(folder.path(), *support::randomEstimator());
         // Responses above the third bin read slots that no file fills.
         const support::FeatureData feature{twoRectangles, 0, 0, 10, 10, 10, 0, 0, -200, 0, {-1, 1, 2}};
-        for (int32_t point = 0; point < pointCount; ++point)
+        for (int32_t point = 0; point < pointCount; ++point) {
             writeCascade(point, {{0, 2, {feature}, {3, -1, 1}}, {0}});
+        }
         for (int i = 0; i < 6; ++i) faces.emplace_back(-25 + 62 * i, 270 - 58 * i, 180 - 9 * i, 170);
     }
 
