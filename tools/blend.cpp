@@ -100,16 +100,18 @@ void fillEllipse(IplImage* image, int32_t xc, int32_t yc, int32_t a, int32_t b, 
     traceEllipse(a, b, [&](int64_t halfWidth, int64_t outer, int64_t inner) {
         const int64_t left = xc - halfWidth, right = xc + halfWidth + 1;
         screenBlock(image, {left, yc - outer, right, yc - inner + 1}, colour);
-        if (withLowerHalf)
+        if (withLowerHalf) {
             screenBlock(image, {left, yc + std::max<int64_t>(inner, 1), right, yc + outer + 1}, colour);
+        }
     });
 }
 
 }  // namespace
 
 void blendMultiplyPixel(uint8_t* destination, const uint8_t* a, const uint8_t* b, float fa, float fb) {
-    for (int32_t c = 0; c < channels; ++c)
+    for (int32_t c = 0; c < channels; ++c) {
         destination[c] = lowByte((a[c] * double{fa}) * (b[c] * double{fb}) / 255);
+    }
 }
 
 void blendScreenPixel(uint8_t* destination, const uint8_t* a, const uint8_t* b, float fa, float fb) {

@@ -22,8 +22,9 @@ template <class T, class Visit>
 void forEachPair(const IplImage* image, int32_t channels, T* data, int32_t elementsPerPixel, int32_t width,
                  int32_t height, Visit visit) {
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x, data += elementsPerPixel)
+        for (int32_t x = 0; x < width; ++x, data += elementsPerPixel) {
             visit(imageRow(image, y) + channels * x, data);
+        }
     }
 }
 

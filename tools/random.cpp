@@ -57,8 +57,9 @@ void mtInitByArray(const uint32_t* key, int32_t keyLength) {
         state[0] = state[stateWords - 1];
         i = 1;
     };
-    for (int32_t k = 0; k < std::max(stateWords, keyLength); ++k)
+    for (int32_t k = 0; k < std::max(stateWords, keyLength); ++k) {
         mixIn(1'664'525, key[k % keyLength] + k % keyLength);
+    }
     for (int32_t k = 1; k < stateWords; ++k) mixIn(1'566'083'941, -i);
     state[0] = topBit;  // so that the state cannot be all zeros
 }

@@ -232,8 +232,9 @@ float computeMeanAndLoss(float mean[2], const int32_t* samples, int32_t count,
 
 float sumSquaredDistance(const FloatPoint* a, const FloatPoint* b, int32_t n) {
     float sum = 0;
-    for (int32_t i = 0; i < n; ++i)
+    for (int32_t i = 0; i < n; ++i) {
         sum = toFloat(sum + squaredLength(double{b[i].x} - a[i].x, double{b[i].y} - a[i].y));
+    }
     return sum;
 }
 

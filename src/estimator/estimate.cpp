@@ -26,8 +26,9 @@ _sShape startShape(const _sEstimatorModel& model, double degrees) {
     const Affine placement{ca, -sa, sa, ca, model.meanShapeOffset.x, model.meanShapeOffset.y};
 
     _sShape start;
-    for (int32_t l = 0; l < landmarkCount; ++l)
+    for (int32_t l = 0; l < landmarkCount; ++l) {
         start.setLandmark(l, placement.map(model.meanShape.landmark(l)));
+    }
     return start;
 }
 
@@ -60,14 +61,16 @@ void estimateShape(_sShape& out, const uint8_t* context, const _sEstimatorModel&
 
     // Even runs are on the context, odd ones on its mirror image, from the same start.
     _sShape shapes[runCount];
-    for (std::size_t k = 0; k < runCount; k += 2)
+    for (std::size_t k = 0; k < runCount; k += 2) {
         shapes[k] = shapes[k + 1] = startShape(model, startAngles[k / 2]);
+    }
 
     // The runs go through the stages together: they visit much the same nodes, which are then still cached.
     Affine transform;
     for (int32_t stage = 0; stage < model.numStages; ++stage) {
-        for (std::size_t k = 0; k < runCount; ++k)
+        for (std::size_t k = 0; k < runCount; ++k) {
             regressStage(shapes[k], transform, k % 2 ? reflect : context, model, stage);
+        }
     }
 
     for (std::size_t k = 1; k < runCount; k += 2) shapes[k] = mirroredBack(shapes[k]);

@@ -35,7 +35,8 @@ public:
         cv::v_int32x4 first, second;  // each as u, u, v, v
         cv::v_zip(offsets, offsets, first, second);
 
-        // Rounds to float, then as roundFloat does. Narrowing to bytes saturates, which is the clamp.
+        // Rounds to float, then as roundFloat does. Narrowing to bytes saturates, which is the clamp:
+        // whatever a damaged model makes of the coordinates, the pixel lies in the image.
         static_assert(contextSide == 256);
         const cv::v_int32x4 rounded = cv::v_round(cv::v_cvt_f32(place(first), place(second)));
         const cv::v_int16x8 narrowed = cv::v_pack(rounded, rounded);

@@ -59,8 +59,9 @@ PointArray pointsOf(const _sShape& shape, uint32_t mask) {
     PointArray points{};
     for (int32_t i = 0; i < pointCount; ++i) {
         const auto [first, second] = pointSources[i];
-        if (hasPoint(mask, i) && first != noLandmark)
+        if (hasPoint(mask, i) && first != noLandmark) {
             points[i] = toPixel(midway(shape.landmark(first), shape.landmark(second)));
+        }
     }
     return points;
 }
@@ -79,8 +80,8 @@ const _sEstimatorModel& estimatorOf(const void* shared) {
 _sShape findShape(_sLocateWork& record, const _sEstimatorModel& estimator, const GreyImage& image,
                   const int32_t* rect) {
     const FloatRect faceRect = {toFloat(rect[0]), toFloat(rect[1]), toFloat(rect[2]), toFloat(rect[3])};
-    // A header over the host's own pixels, which the warp only reads: a call's cost does not grow with the
-    // image.
+
+    // The warp only reads, so it gets the host's own pixels and its cost does not grow with the image.
     IplImage header;
     cvInitImageHeader(&header, cvSize(image.width, image.height), IPL_DEPTH_8U, 1);
     cvSetData(&header, const_cast<uint8_t*>(image.pixels), image.width);
@@ -128,8 +129,9 @@ _sLocateExtension extensionOf(const _sShape& shape, const _sEstimatorModel& esti
 
     _sLocateExtension extension = {{}, {fit.a, fit.b, fit.c, fit.d, fit.tx, fit.ty}, {}};
     std::copy_n(shape.coords, shapeCoordCount, extension.shape);
-    for (int32_t k = 0; k < boxCornerCount; ++k)
+    for (int32_t k = 0; k < boxCornerCount; ++k) {
         setPointAt(extension.box, k, fit.map(pointAt(estimator.boxPoints, k)));
+    }
     return extension;
 }
 
@@ -141,8 +143,9 @@ int16_t TESMARK_CALL QRAV3_LX_TesmarkLocate(const void* shared, void* work, cons
     if (!loadedPointModels(shared)) return statusBadShared;
     if (!work) return statusBadWork;
     if (!image) return statusBadImage;
-    if (imageWidth < 1 || imageHeight < 1 || !faceRect || faceRect[2] < 1 || faceRect[3] < 1)
+    if (imageWidth < 1 || imageHeight < 1 || !faceRect || faceRect[2] < 1 || faceRect[3] < 1) {
         return statusBadSize;
+    }
     if (!points || !confidence) return statusBadBuffer;
 
     try {

@@ -30,8 +30,9 @@ public:
     ModelFile(const char* folder, const char* name) {
         // The longest name decides for all, so that a folder that can be sized can also be loaded.
         char path[modelPathCapacity];
-        if (joinPath(path, folder, featuresName) && joinPath(path, folder, name))
+        if (joinPath(path, folder, featuresName) && joinPath(path, folder, name)) {
             file_.reset(std::fopen(path, "rb"));
+        }
     }
 
     bool isOpen() const { return file_ != nullptr; }

@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t unknownFeatureResponse = -268'435'457;  // the bit pattern 0xEFFFFFFF
 constexpr double flatDeviation = 1e-10;
 
+// One row of both integral images, from the row above.
 void addRow(int32_t* sums, uint32_t* squares, const int32_t* sumsAbove, const uint32_t* squaresAbove,
             const uint8_t* pixels, int32_t width) {
     int32_t sum = 0;
@@ -144,7 +145,8 @@ int32_t evaluateStages(const _sPointCascade& cascade, _sGroupWork* pWork, int32_
     uint16_t* const featureBins = pWork->featureBins;
     score = 0;
     int32_t passed = 0;
-    for (int32_t evaluated = 0; passed < stageLimit; ++passed) {
+    int32_t evaluated = 0;  // features, over all stages so far
+    for (; passed < stageLimit; ++passed) {
         const _sCascadeStage& stage = cascade.stages[0][passed];
         double sum = 0;
         for (int32_t t = 0; t < evaluated; ++t) {

@@ -99,11 +99,11 @@ void sampleQuadrangle8u(const uint8_t* src, int32_t srcStep, int32_t srcWidth, i
     const double cx = middleOf(dstWidth), cy = middleOf(dstHeight);
     const double A11 = matrix[0], A12 = matrix[1], A13 = (matrix[2] - A11 * cx) - A12 * cy;
     const double A21 = matrix[3], A22 = matrix[4], A23 = (matrix[5] - A21 * cx) - A22 * cy;
-
     const _sPoint step = {A11, A21};
 
     const Rect area = intersection(wanted, wholeImage(dstWidth, dstHeight));
     if (area.isEmpty()) return;
+
     // The columns before the area must be stepped over too. Each addition waits for the last, so several
     // rows make that way side by side.
     constexpr int32_t band = 4;

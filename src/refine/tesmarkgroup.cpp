@@ -72,8 +72,8 @@ Frame enterScale(_sGroupWork* pWork, const Frame& base, double scale) {
     pWork->normalizedFaceImgWidth = frame.width;
     pWork->normalizedFaceImgHeight = frame.height;
 
-    const int32_t normalizedFaceImgWidthClip = frame.partWidth,
-                  normalizedFaceImgHeightClip = frame.partHeight;
+    const int32_t normalizedFaceImgWidthClip = frame.partWidth;
+    const int32_t normalizedFaceImgHeightClip = frame.partHeight;
     TESMARK_ASSERT(( normalizedFaceImgWidthClip <= pWork->normalizedFaceImgMaxWidth ) && ( normalizedFaceImgHeightClip <= pWork->normalizedFaceImgMaxHeight ));
     return frame;
 }
@@ -91,8 +91,8 @@ Rect searchWindowAround(const _sGroupWork* pWork, int32_t point, const Frame& fr
 // Carries the last scan's detections from its window into the normalised frame, then into the base frame.
 void appendDetections(_sGroupWork* pWork, const Frame& frame, const Frame& base, bool mirrored) {
     const Rect& window = pWork->searchWindow;
-    const double qx = (frame.width - 1.0) / (base.width - 1.0),
-                 qy = (frame.height - 1.0) / (base.height - 1.0);
+    const double qx = (frame.width - 1.0) / (base.width - 1.0);
+    const double qy = (frame.height - 1.0) / (base.height - 1.0);
     for (int32_t i = 0; i < pWork->normalizedCandidatesNum; ++i) {
         _sPoint& detection = pWork->normalizedCandidates[i];
         detection = {mirrored ? window.x1 - detection.x : window.x0 + detection.x, window.y0 + detection.y};
@@ -138,8 +138,9 @@ int32_t reportNotFound(_sPoint& refined, double& countNearCenter) {
 
 void cropImage(const uint8_t* source, int32_t sourceWidth, int32_t /*sourceHeight*/, int32_t x0, int32_t y0,
                uint8_t* target, int32_t width, int32_t height) {
-    for (int32_t y = 0; y < height; ++y)
+    for (int32_t y = 0; y < height; ++y) {
         std::copy_n(source + (y0 + y) * sourceWidth + x0, width, target + y * width);
+    }
 }
 
 void mirrorImage(uint8_t* image, int32_t width, int32_t height) {
@@ -155,8 +156,9 @@ int32_t detectInSearchWindow(const _sGroupShared& groupShared, _sGroupWork* pWor
     TESMARK_ASSERT(( pWork->ROIDataWidth * pWork->ROIDataHeight ) <= ( pWork->ROIDataMaxWidth * pWork->ROIDataMaxHeight ));
     cropImage(pWork->normalizedFaceImg, pWork->normalizedFaceImgWidth, pWork->normalizedFaceImgHeight,
               window.x0, window.y0, pWork->ROIData, pWork->ROIDataWidth, pWork->ROIDataHeight);
-    if (groupShared.param[point].mirror)
+    if (groupShared.param[point].mirror) {
         mirrorImage(pWork->ROIData, pWork->ROIDataWidth, pWork->ROIDataHeight);
+    }
     return scanWindows(groupShared.cascade[point], pWork, point);
 }
 
@@ -195,8 +197,9 @@ int32_t searchPointCandidates(const _sGroupShared& groupShared, _sGroupWork* pWo
 
 int32_t locateEyePoint(const _sGroupShared& groupShared, _sGroupWork* pWork, int32_t point, _sPoint& estimate,
                        double& countNearEstimate, _sPoint& refined, double& countNearCenter) {
-    if (const int32_t status = searchEyeCandidates(groupShared, pWork, point, estimate); status < 0)
+    if (const int32_t status = searchEyeCandidates(groupShared, pWork, point, estimate); status < 0) {
         return status;
+    }
     if (pWork->candidatesNum == 0) return reportNotFound(refined, countNearCenter);
 
     const double ratio = eyeBaseRatio(groupShared, pWork);

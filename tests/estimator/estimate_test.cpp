@@ -38,8 +38,9 @@ cv::Matx22d linearFit(const Shape& target, const _sShape& source) {
     }
     const auto moment = [&](int j, int k) {
         double sum = 0;
-        for (int l = 0; l < landmarkCount; ++l)
+        for (int l = 0; l < landmarkCount; ++l) {
             sum = stored(sum + times(stored(coord(l, j) - mean[j]), stored(coord(l, k) - mean[k])));
+        }
         return sum;
     };
     const double q = stored(1 / (times(moment(0, 0), moment(1, 1)) - times(moment(0, 1), moment(0, 1))));
@@ -77,8 +78,9 @@ Shape regress(Shape shape, const cv::Mat1b& image, const _sEstimatorModel& model
         for (int slot = 0; slot < landmarkCount * model.treesPerLandmark; ++slot) {
             const int row =
                 leafRow(model.trees[t][slot], image, &shape[slot / model.treesPerLandmark * 2], fit);
-            for (int c = 0; c < shapeCoordCount; ++c)
+            for (int c = 0; c < shapeCoordCount; ++c) {
                 sum[c] = stored(sum[c] + model.leafTable[t][row].coords[c]);
+            }
         }
         for (int c = 0; c < shapeCoordCount; ++c) {
             shape[c] = stored(shape[c] +
@@ -89,8 +91,8 @@ Shape regress(Shape shape, const cv::Mat1b& image, const _sEstimatorModel& model
 }
 
 Shape start(const _sEstimatorModel& model, double degrees) {
-    const double r = stored(degrees / 180 * 3.141592502593994), ca = stored(std::cos(r)),
-                 sa = stored(std::sin(r));
+    const double r = stored(degrees / 180 * 3.141592502593994), ca = stored(std::cos(r));
+    const double sa = stored(std::sin(r));
     Shape shape;
     for (int l = 0; l < landmarkCount; ++l) {
         const auto [x, y] = model.meanShape.landmark(l);

@@ -99,8 +99,8 @@ TEST_F(Blocks, HoldTheWorstCaseAtAnyAddress) {
 
 TEST_F(Blocks, ThePlainFormsLoadTheEyes) {
     const uint32_t size = QRAV3_LX_GetSharedMemorySize(model.c_str());
-    EXPECT_EQ(size,
-              37'949'368 + sizeof(_sGroupShared) + 2 * sizeof(_sCascadeStage) + (sizeof(void*) == 8 ? 8 : 0));
+    const std::size_t pointModels = sizeof(_sGroupShared) + 2 * alignUp8(sizeof(_sCascadeStage));
+    EXPECT_EQ(size, alignUp8(2 * sizeof(void*) + 37'949'348) + pointModels + 8);
     Block shared(size);
     ASSERT_EQ(QRAV3_LX_InitSharedMemory(shared.data(), model.c_str()), statusOk);
     EXPECT_EQ(loadedPointModels(shared.data())->mask, 3u);

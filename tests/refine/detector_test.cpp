@@ -77,6 +77,25 @@ TEST(CascadeFiles, EachFaultHasItsOwnCodeAndClearsTheRecord) {
     }
 }
 
+TEST(CascadeFiles, AnEyeThatCannotBeLaidOutHasAStatusOfItsOwn) {
+    const support::ScratchFolder folder;
+    const char* const modelDir = folder.path().c_str();
+    support::Block block(2 * sizeof(_sGroupShared));
+    auto* const region = static_cast<_sGroupShared*>(block.data());
+    EXPECT_EQ(groupInitSharedMemory(region, modelDir), statusBadModel);
+
+    for (const char* eye : {"leftEye", "rightEye"}) {
+        support::writeCascade(folder / eye, support::acceptingCascade());
+    }
+    EXPECT_EQ(groupGetSharedMemorySize(modelDir), sizeof *region + 2 * alignUp8(sizeof(_sCascadeStage)));
+    EXPECT_EQ(groupInitSharedMemory(region, modelDir), statusOk);
+    EXPECT_EQ(groupInitSharedMemoryEx(region, modelDir, allPointsMask), statusBadShared);
+
+    std::filesystem::remove(folder / "rightEye/BinInfo.dat");
+    EXPECT_EQ(groupInitSharedMemory(region, modelDir), statusBadShared);
+    EXPECT_EQ(region->mask, 0u);
+}
+
 TEST(Detector, ResponsesAndDeviationsEqualDirectSumsOfPixels) {
     const cv::Mat1b image = noise({40, 40});
     const int x = 6, y = 9;

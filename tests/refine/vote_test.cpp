@@ -49,8 +49,9 @@ TEST(Vote, SortsScoresThatAreNotNumbersLast) {
     constexpr int count = 300, numbers = 200;
     _sPoint positions[count];
     double scores[count];
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         positions[i].x = positions[i].y = scores[i] = i % 3 ? i * 37 % 101 : std::nan("");
+    }
 
     sortCandidates(positions, scores, count);
     EXPECT_TRUE(std::is_sorted(scores, scores + numbers, std::greater<>()));

@@ -20,8 +20,9 @@ std::vector<uint8_t> bytesOf(const Image& image) {
 std::vector<int> greysOf(const Image& image) {
     const std::vector<uint8_t> bytes = bytesOf(image);
     std::vector<int> greys;
-    for (std::size_t i = 0; i < bytes.size(); i += 3)
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
         greys.push_back(bytes[i] == bytes[i + 1] && bytes[i] == bytes[i + 2] ? bytes[i] : -1);
+    }
     return greys;
 }
 
@@ -71,8 +72,9 @@ TEST(DebugImage, FilesComeBackAsTheyWereSaved) {
         readDataFromImgFile(realsBack, path.c_str(), 2, 3, -40, 0.25f);
         EXPECT_THAT(realsBack, testing::ElementsAreArray(reals)) << name;
     }
-    for (const char* name : {"a.unknown", "missing/a.png", ""})
+    for (const char* name : {"a.unknown", "missing/a.png", ""}) {
         EXPECT_NO_THROW(writeGrayDataToImgFile((folder / name).c_str(), greys, 3, 2));
+    }
 }
 
 TEST(DebugImageDeathTest, AFileThatIsMissingOrOfAnotherSizeIsFatal) {

@@ -16,8 +16,9 @@ using support::readFile;
 
 template <class Condition>
 bool eventually(Condition holds) {
-    for (int attempt = 0; attempt < 600 && !holds(); ++attempt)
+    for (int attempt = 0; attempt < 600 && !holds(); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return holds();
 }
 
@@ -39,8 +40,9 @@ TEST(Windows, AreSizedByTheZoomUnlessItIsNegative) {
     showBgraData("bgra", 0.5f, bytes.data(), 401, 301);
     showSignedData("signed", 0.5f, signedBytes.data(), 401, 301);
     showFloatData("float", 0.5f, floats.data(), 401, 301, 0, 1, scaleAsGiven);
-    for (const char* name : {"gray", "bgr", "bgra", "signed", "float"})
+    for (const char* name : {"gray", "bgr", "bgra", "signed", "float"}) {
         EXPECT_TRUE(windowGetsSize(name, "200x150")) << name;
+    }
 
     const Image image = createImgFromGrayData(bytes.data(), 401, 301);
     cvSetImageROI(image.get(), cvRect(5, 5, 140, 130));

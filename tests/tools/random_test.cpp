@@ -40,8 +40,9 @@ TEST(Random, SeedingByArrayGivesThePublishedOutputs) {
     const uint32_t key[] = {0x123, 0x234, 0x345, 0x456};
     mtInitByArray(key, 4);
     EXPECT_EQ(getRandomSeed(), 19650218u);
-    for (const uint32_t published : {1067595299u, 955945823u, 477289528u, 4107218783u, 4228976476u})
+    for (const uint32_t published : {1067595299u, 955945823u, 477289528u, 4107218783u, 4228976476u}) {
         EXPECT_EQ(mtNextUInt32(), published);
+    }
 }
 
 TEST(Random, GaussiansAreStandardNormalAndComeInPairs) {

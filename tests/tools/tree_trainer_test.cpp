@@ -38,8 +38,9 @@ struct Samples {
 
     float errorOf(const _sTree& tree) const {
         std::vector<FloatPoint> predictions;
-        for (const uint8_t* image : images)
+        for (const uint8_t* image : images) {
             predictions.push_back(pointAt(walkTree(image, points[0], identityTransform, tree).dp, 0));
+        }
         return sumSquaredDistance(predictions.data(), displacements.data(), count());
     }
 
