@@ -37,10 +37,13 @@ inline FaceLayout mirrored(const FaceLayout& face) {
 }
 
 // Clockwise on the screen.
+inline cv::Point2f turned(cv::Point2f p, double degrees) {
+    const double c = std::cos(degrees * CV_PI / 180), s = std::sin(degrees * CV_PI / 180);
+    return cv::Point2d(c * p.x - s * p.y, s * p.x + c * p.y);
+}
+
 inline FaceLayout tilted(FaceLayout face, double degrees) {
-    const auto c = static_cast<float>(std::cos(degrees * CV_PI / 180)),
-               s = static_cast<float>(std::sin(degrees * CV_PI / 180));
-    for (cv::Point2f& p : face) p = {c * p.x - s * p.y, s * p.x + c * p.y};
+    for (cv::Point2f& p : face) p = turned(p, degrees);
     return face;
 }
 

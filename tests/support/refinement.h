@@ -15,14 +15,16 @@ class Refinement {
 public:
     Refinement(int32_t point, const CascadeData& cascade) : point_(point) {
         const ScratchFolder folder;
-        for (const int32_t eye : {leftEye, rightEye})
+        for (const int32_t eye : {leftEye, rightEye}) {
             writeCascade(folder / pointNames[eye], acceptingCascade());
+        }
         writeCascade(folder / pointNames[point], cascade);
 
         const uint32_t mask = eyesMask | 1u << point;
         shared_ = Block(groupGetSharedMemorySizeEx(folder.path().c_str(), mask));
-        if (groupInitSharedMemoryEx(&shared(), folder.path().c_str(), mask) != statusOk)
+        if (groupInitSharedMemoryEx(&shared(), folder.path().c_str(), mask) != statusOk) {
             throw std::runtime_error("cascade refused");
+        }
         work_ = Block(groupGetWorkMemorySize(&shared()));
         groupInitWorkMemory(&shared(), work());
     }

@@ -7,15 +7,6 @@
 namespace tesmark::support {
 namespace {
 
-std::unique_ptr<_sEstimatorModel> estimatorWithoutStages() {
-    auto model = std::make_unique<_sEstimatorModel>();
-    model->meanShape = toShape(averageFace());
-    const float box[] = {-55, -55, 55, -55, 55, 55, -55, 55};
-    std::copy(std::begin(box), std::end(box), model->boxPoints);
-    model->meanShapeOffset = {127.5f, 105};
-    return model;
-}
-
 void growRandomTree(_sTree& tree, cv::RNG& random) {
     for (int32_t i = 0; i < maxTreeNodes; ++i) {
         _sTreeNode& node = tree.nodes[i];
@@ -35,10 +26,20 @@ cv::Mat1b slopedNoise(cv::Size size) {
     cv::RNG random(1);
     cv::Mat1b image(size);
     for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x)
+        for (int x = 0; x < size.width; ++x) {
             image(y, x) = static_cast<uint8_t>(20 + 100 * x / size.width + random.uniform(0, 8));
+        }
     }
     return image;
+}
+
+std::unique_ptr<_sEstimatorModel> estimatorWithoutStages() {
+    auto model = std::make_unique<_sEstimatorModel>();
+    model->meanShape = toShape(averageFace());
+    const float box[] = {-55, -55, 55, -55, 55, 55, -55, 55};
+    std::copy(std::begin(box), std::end(box), model->boxPoints);
+    model->meanShapeOffset = {127.5f, 105};
+    return model;
 }
 
 std::unique_ptr<_sEstimatorModel> estimatorAnswering(const FaceLayout& face) {
@@ -77,16 +78,24 @@ std::unique_ptr<_sEstimatorModel> randomEstimator() {
     return model;
 }
 
+_sPointParam catalogueOf(int32_t point) {
+    _sPointParam param{};
+    readCatalogue(point, param);
+    return param;
+}
+
+cv::Point placeInWindow(const _sPointParam& param) {
+    return {cvRound(double{param.relX} * (param.windowWidth - 1)),
+            cvRound(double{param.relY} * (param.windowHeight - 1))};
+}
+
 CascadeData acceptingCascade(int32_t stages) {
     return CascadeData(stages, StageData{-1});
 }
 
 CascadeData spotCascade(int32_t point) {
-    int32_t width = 0, height = 0;
-    float relX = 0, relY = 0;
-    getWindowSize(point, width, height);
-    getRelativePosition(point, relX, relY);
-    const int32_t x = cvRound(double{relX} * (width - 1)), y = cvRound(double{relY} * (height - 1));
+    const _sPointParam param = catalogueOf(point);
+    const auto [x, y] = placeInWindow(param);
 
     // A bright middle third makes the response negative, which falls into the first of the two bins.
     FeatureData spot{threeParts, x - 4, y - 1, 9, 3};
@@ -103,8 +112,9 @@ CascadeData spotCascade(int32_t point) {
 
 void writeSmallModel(const std::string& folder, const _sEstimatorModel& estimator) {
     writeEstimator(folder, estimator);
-    for (int32_t point = 0; point < pointCount; ++point)
+    for (int32_t point = 0; point < pointCount; ++point) {
         writeCascade(pointFolder(folder, point), acceptingCascade());
+    }
 }
 
 }  // namespace tesmark::support

@@ -14,12 +14,20 @@ namespace tesmark::support {
 // Noise on a slope that brightens to the right, so that it can be told from its mirror image.
 cv::Mat1b slopedNoise(cv::Size size);
 
+// The average face as the mean shape, in the middle of the context, and its square as the box.
+std::unique_ptr<_sEstimatorModel> estimatorWithoutStages();
+
 // Answers `face`, about the context's point (127.5, 105), on any sloped noise. A coordinate is exact unless
 // it lies within a few degrees of its extreme under the starts' turns, as for a point on the mid line.
 std::unique_ptr<_sEstimatorModel> estimatorAnswering(const FaceLayout& face);
 
 // Ten full stages of trees of every depth, with random tests and increments.
 std::unique_ptr<_sEstimatorModel> randomEstimator();
+
+_sPointParam catalogueOf(int32_t point);
+
+// The pixel of a detector window at which its point lies.
+cv::Point placeInWindow(const _sPointParam& param);
 
 // Every window that has any contrast passes all the stages.
 CascadeData acceptingCascade(int32_t stages = 1);
