@@ -90,7 +90,7 @@ void saveGrey(const char* fileName, Create create) {
     try {
         const Image img = create();
         cv::Mat pixels = cv::cvarrToMat(img.get());
-        if (holdsOneChannelOnly(fileName)) cv::extractChannel(cv::cvarrToMat(img.get()), pixels, 0);
+        if (holdsOneChannelOnly(fileName)) cv::extractChannel(pixels, pixels, 0);
         cv::imwrite(fileName, pixels);
     } catch (const cv::Exception&) {
         // A debugging aid must not end the run that it watches.

@@ -125,9 +125,8 @@ Shape estimate(const cv::Mat1b& image, const _sEstimatorModel& model) {
 }  // namespace slow
 
 cv::Mat1b randomContext() {
-    cv::Mat1b context(contextSide, contextSide);
-    cv::RNG(3).fill(context, cv::RNG::UNIFORM, 0, 256);
-    return context;
+    cv::RNG random(3);
+    return support::uniformNoise(random, {contextSide, contextSide});
 }
 
 // This is the test that fails when the build loses its floating-point options.

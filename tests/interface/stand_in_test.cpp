@@ -3,6 +3,7 @@
 
 #include "support/drawn_face.h"
 #include "support/host.h"
+#include "support/small_models.h"
 
 namespace tesmark {
 namespace {
@@ -41,8 +42,8 @@ TEST(StandIn, LocatesUnseenFacesFarBetterThanTheMeanShape) {
 }
 
 TEST(StandIn, RefusesAPictureWithoutAFace) {
-    cv::Mat1b noise(400, 400);
-    cv::RNG(1).fill(noise, cv::RNG::UNIFORM, 0, 256);
+    cv::RNG random(1);
+    const cv::Mat1b noise = uniformNoise(random, {400, 400});
     EXPECT_EQ(Host(TESMARK_STAND_IN_MODEL).locate(noise, {90, 110, 220, 220}).status, statusPointNotFound);
 }
 

@@ -26,9 +26,8 @@ int32_t scan(Refinement& refinement, const cv::Mat1b& image) {
 }
 
 cv::Mat1b noise(cv::Size size) {
-    cv::Mat1b image(size);
-    cv::RNG(4).fill(image, cv::RNG::UNIFORM, 0, 256);
-    return image;
+    cv::RNG random(4);
+    return support::uniformNoise(random, size);
 }
 
 TEST(CascadeFiles, LoadWithTheirDerivedValuesAndZerosPastTheLastBin) {

@@ -6,19 +6,15 @@
 
 #include "refine/resize.h"
 #include "refine/rotated_crop.h"
+#include "support/small_models.h"
 
 namespace tesmark {
 namespace {
 
+using support::uniformNoise;
 using testing::FieldsAre;
 
 constexpr uint8_t unwritten = 7;
-
-cv::Mat1b noise(cv::RNG& random, cv::Size size) {
-    cv::Mat1b image(size);
-    random.fill(image, cv::RNG::UNIFORM, 0, 256);
-    return image;
-}
 
 // What a kernel must leave behind when only a random part of its whole result is wanted.
 std::pair<Rect, cv::Mat1b> randomPart(cv::RNG& random, const cv::Mat1b& whole) {
@@ -70,7 +66,7 @@ TEST(Resize, EqualsThePixelFormulaAtEveryScaleAndClipping) {
     };
     cv::RNG random(5);
     for (const auto& c : cases) {
-        const cv::Mat1b src = noise(random, c.src);
+        const cv::Mat1b src = uniformNoise(random, c.src);
         const auto resize = [&](const Rect& wanted) {
             cv::Mat1b dst(c.scaled, c.scaled, unwritten);
             resizeRegionBilinear(src.data, src.cols, src.cols, src.rows, c.region, c.region, dst.data,
@@ -112,7 +108,7 @@ TEST(RotatedCrop, EqualsThePixelFormulaInsideAndBeyondTheSource) {
     cv::RNG random(6);
     for (int round = 0; round < 300; ++round) {
         const int most = round % 10 ? 150 : 5;
-        const cv::Mat1b src = noise(random, {random.uniform(1, most), random.uniform(1, most)});
+        const cv::Mat1b src = uniformNoise(random, {random.uniform(1, most), random.uniform(1, most)});
         // Steps in quarters put many samples on exact ties.
         const auto step = [&] {
             return round % 2 ? random.uniform(-1.5f, 1.5f) : static_cast<float>(random.uniform(-4, 5)) / 4;
@@ -134,7 +130,7 @@ TEST(RotatedCrop, EqualsThePixelFormulaInsideAndBeyondTheSource) {
 
 TEST(RotatedCrop, LevelsALineThatRunsAtTheAngle) {
     cv::RNG random(7);
-    const cv::Mat1b src = noise(random, {31, 31});
+    const cv::Mat1b src = uniformNoise(random, {31, 31});
     cv::Mat1b dst(31, 31), expected;
     cropRotated(src.data, 31, 31, 31, 31, 0, dst.data, 31, 31, 31);
     EXPECT_EQ(cv::norm(dst, src), 0);

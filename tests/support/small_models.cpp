@@ -22,6 +22,12 @@ void growRandomTree(_sTree& tree, cv::RNG& random) {
 
 }  // namespace
 
+cv::Mat1b uniformNoise(cv::RNG& random, cv::Size size) {
+    cv::Mat1b image(size);
+    random.fill(image, cv::RNG::UNIFORM, 0, 256);
+    return image;
+}
+
 cv::Mat1b slopedNoise(cv::Size size) {
     cv::RNG random(1);
     cv::Mat1b image(size);

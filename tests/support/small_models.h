@@ -11,6 +11,8 @@
 
 namespace tesmark::support {
 
+cv::Mat1b uniformNoise(cv::RNG& random, cv::Size size);
+
 // Noise on a slope that brightens to the right, so that it can be told from its mirror image.
 cv::Mat1b slopedNoise(cv::Size size);
 
