@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/numbers.h"
 #include "refine/cascade.h"
 
 namespace tesmark::support {
@@ -91,8 +92,8 @@ _sPointParam catalogueOf(int32_t point) {
 }
 
 cv::Point placeInWindow(const _sPointParam& param) {
-    return {cvRound(double{param.relX} * (param.windowWidth - 1)),
-            cvRound(double{param.relY} * (param.windowHeight - 1))};
+    return {roundHalfUp(double{param.relX} * (param.windowWidth - 1)),
+            roundHalfUp(double{param.relY} * (param.windowHeight - 1))};
 }
 
 CascadeData acceptingCascade(int32_t stages) {
