@@ -260,6 +260,74 @@ TEST_F(Locate, ModelsFullOfWildNumbersGetAStatus) {
     }
 }
 
+// Two stages that fit every point's window, and owe nothing to the catalogue. On noise, many windows pass the
+// first and about two of a scan pass the second. As a scan keeps only the deepest level that two windows
+// share, its count near the estimate then depends even on the windows at its rim.
+support::CascadeData touchyCascade() {
+    const auto brighterBelow = [](int32_t x, int32_t y, double margin) {
+        return support::FeatureData{twoRectangles, x, y, 2, 2, x, y + 2, 0, margin - 50, margin + 50, {0, 1}};
+    };
+    support::StageData common{1, 1, {brighterBelow(8, 0, 0.25)}, {0, 0}}, rare{6, 1};
+    for (int32_t i = 0; i < 6; ++i) rare.features.push_back(brighterBelow(3 * i, 6, 0));
+    return {common, rare};
+}
+
+// These values are recorded, not derived: they fail with any change to what hosts get, such as a figure of
+// the catalogue or a rounding. The extension's floats are left out, because their last bits differ between
+// processor families.
+TEST_F(Locate, GivesTheRecordedAnswers) {
+    const struct {
+        double tilt;
+        cv::Rect face;
+        int16_t status;
+        std::array<cv::Point, pointCount> points;
+        CountArray confidence;
+    } cases[] = {
+        // clang-format off
+        {0, {100, 100, 220, 220}, statusOk,
+         {{{172, 167}, {259, 168}, {216, 214}, {183, 257}, {251, 257}, {214, 257}, {155, 169}, {190, 169},
+           {243, 168}, {275, 169}, {169, 137}, {268, 136}, {0, 0}, {216, 248}, {215, 269}}},
+         {57, 16, 12, 116, 124, 56, 56, 8, 24, 84, 20, 12, 0, 168, 124}},
+        {0, {-20, 215, 187, 187}, statusOk,
+         {{{42, 272}, {116, 274}, {78, 313}, {51, 347}, {107, 346}, {77, 347}, {26, 273}, {57, 273},
+           {101, 275}, {131, 274}, {38, 247}, {118, 249}, {0, 0}, {78, 340}, {79, 359}}},
+         {6, 10, 8, 120, 128, 60, 16, 36, 0, 92, 24, 16, 0, 164, 144}},
+        {0, {263, 12, 141, 150}, statusOk,
+         {{{313, 57}, {367, 57}, {340, 87}, {317, 114}, {362, 116}, {339, 115}, {302, 57}, {326, 58},
+           {356, 59}, {380, 59}, {307, 39}, {372, 36}, {0, 0}, {341, 110}, {340, 123}}},
+         {39, 31, 16, 44, 100, 64, 72, 36, 12, 96, 16, 16, 0, 108, 172}},
+        {12, {61, 83, 259, 259}, statusOk,
+         {{{159, 153}, {255, 173}, {195, 217}, {146, 257}, {224, 274}, {185, 265}, {138, 149}, {179, 158},
+           {234, 170}, {276, 179}, {159, 116}, {270, 139}, {0, 0}, {188, 254}, {182, 282}}},
+         {55, 54, 8, 156, 104, 56, 88, 40, 20, 132, 12, 8, 0, 132, 120}},
+        {-27, {130, 95, 203, 203}, statusOk,
+         {{{184, 179}, {253, 144}, {238, 200}, {227, 249}, {283, 220}, {255, 234}, {169, 187}, {199, 172},
+           {238, 153}, {268, 137}, {166, 156}, {245, 116}, {0, 0}, {251, 226}, {261, 246}}},
+         {58, 32, 20, 12, 4, 0, 0, 8, 0, 4, 0, 24, 0, 224, 176}},
+        {44, {90, 120, 171, 171}, statusOk,
+         {{{179, 160}, {226, 204}, {177, 208}, {136, 213}, {174, 250}, {155, 231}, {169, 150}, {189, 169},
+           {215, 195}, {236, 214}, {193, 138}, {246, 190}, {0, 0}, {160, 226}, {147, 239}}},
+         {33, 58, 4, 116, 92, 24, 112, 28, 32, 116, 8, 4, 0, 112, 144}},
+        {-63, {100, 100, 220, 220}, statusFaceTilted,
+         {{{157, 227}, {195, 153}, {219, 212}, {241, 261}, {271, 201}, {256, 231}, {150, 244}, {168, 212},
+           {188, 170}, {205, 137}, {128, 219}, {171, 134}, {0, 0}, {247, 226}, {268, 237}}},
+         {}},
+        // clang-format on
+    };
+    for (int32_t point = 0; point < pointCount; ++point) writeCascade(point, touchyCascade());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " tilted by " << c.tilt);
+        const auto estimator = c.tilt == 0
+                                   ? support::randomEstimator()
+                                   : support::estimatorAnswering(support::tilted(averageFace(), c.tilt));
+        support::writeEstimator(folder.path(), *estimator);
+        const Answer answer = load().locate(image, c.face);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.points, c.points);
+        EXPECT_EQ(answer.confidence, c.confidence);
+    }
+}
+
 // A model whose every answer depends on the pixels, and faces all over the image and across its edges.
 class BusyLocate : public Locate {
 protected:
