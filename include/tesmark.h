@@ -5,12 +5,19 @@
  *   the shared block  holds the models. It is only read once initialised, so one serves every thread.
  *   a work block      holds the scratch of one call and the parameters. Use one for each thread.
  *
- *   void* shared = malloc(QRAV3_LX_GetSharedMemorySizeEx(folder, 0x7FFF));     (0 bytes: bad folder)
- *   QRAV3_LX_InitSharedMemoryEx(shared, folder, 0x7FFF);
- *   void* work = malloc(QRAV3_LX_GetWorkMemorySize(shared));
- *   QRAV3_LX_InitWorkMemory(shared, work);
- *   QRAV3_LX_TesmarkLocate(shared, work, pixels, width, height, rect, points, confidence);
- *   free(work); free(shared);                                                  (no release call)
+ *   uint32_t size = QRAV3_LX_GetSharedMemorySizeEx(folder, 0x7FFF);
+ *   if (size == 0) return statusBadModel;
+ *   void* shared = malloc(size);
+ *   int status = QRAV3_LX_InitSharedMemoryEx(shared, folder, 0x7FFF);
+ *   if (status == statusOk) {
+ *       void* work = malloc(QRAV3_LX_GetWorkMemorySize(shared));
+ *       status = QRAV3_LX_InitWorkMemory(shared, work);
+ *       if (status == statusOk)
+ *           status = QRAV3_LX_TesmarkLocate(shared, work, pixels, width, height, rect, points, confidence);
+ *       free(work);
+ *   }
+ *   free(shared);    // there is no release call
+ *   return status;
  *
  * A block needs no alignment and no particular content, but it points into itself: once initialised it
  * must not be moved or copied. The library starts no thread, takes no lock, prints nothing, throws
@@ -114,7 +121,8 @@ TESMARK_API int16_t TESMARK_CALL QRAV3_LX_GetVersion(char* versionBuffer, int16_
  * The plain form is the eyes alone.
  *
  * 0 if the folder is NULL, empty or too long (450 bytes always fit), if the mask lacks an eye, or if a
- * point's CasInfo.dat is unusable. The other model files are first looked at by the initialisation. */
+ * point's CasInfo.dat is unusable. After a size of 0 there is no block to initialise. The other model
+ * files are first looked at by the initialisation. */
 TESMARK_API uint32_t TESMARK_CALL QRAV3_LX_GetSharedMemorySize(const char* modelFolder);
 TESMARK_API uint32_t TESMARK_CALL QRAV3_LX_GetSharedMemorySizeEx(const char* modelFolder, uint32_t pointMask);
 

@@ -18,4 +18,9 @@ int32_t readFileBytes(void* buffer, const char* path, int32_t byteCount) {
     return std::fread(buffer, 1, wanted, file.get()) == wanted ? 0 : -1;
 }
 
+bool fileHoldsBytes(const char* path, int32_t byteCount) {
+    const File file(std::fopen(path, "rb"));
+    return file && std::fseek(file.get(), byteCount - 1, SEEK_SET) == 0 && std::fgetc(file.get()) != EOF;
+}
+
 }  // namespace tesmark

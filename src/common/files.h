@@ -32,4 +32,7 @@ bool joinPath(char (&out)[capacity], const char* folder, const char* name) {
 // or holds fewer.
 int32_t readFileBytes(void* buffer, const char* path, int32_t byteCount);
 
+// Whether a file can be opened and holds at least byteCount bytes, which must be 1 or more.
+bool fileHoldsBytes(const char* path, int32_t byteCount);
+
 }  // namespace tesmark

@@ -84,10 +84,13 @@ int16_t TESMARK_CALL QRAV3_LX_InitSharedMemoryEx(void* shared, const char* model
     ModelPaths paths;
     if (!formModelPaths(paths, modelFolder) || !hasBothEyes(pointMask)) return statusBadModel;
     const uint32_t groupSize = groupGetSharedMemorySizeEx(paths.modelDir, pointMask);
-    const SharedLayout layout = layoutShared(cursorAt(shared), groupSize);
+    if (groupSize == 0) {
+        // The host was given no size, so there is no room to read the estimator into.
+        return fileHoldsBytes(paths.modelFile, sizeof(_sEstimatorModel)) ? statusBadShared : statusBadModel;
+    }
 
+    const SharedLayout layout = layoutShared(cursorAt(shared), groupSize);
     if (!loadEstimator(*layout.estimator, paths.modelFile)) return statusBadModel;
-    if (groupSize == 0) return statusBadShared;
     const int16_t status = groupInitSharedMemoryEx(layout.groupShared, paths.modelDir, pointMask);
     if (status < 0) return status;
 

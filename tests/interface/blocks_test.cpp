@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -31,7 +32,7 @@ protected:
         testing::internal::CaptureStderr();
 
         const uint32_t size = QRAV3_LX_GetSharedMemorySizeEx(path.c_str(), mask);
-        Block shared(size > 0 ? size : sizeof(_sSharedMemory) + sizeof(_sEstimatorModel) + 8, 3);
+        Block shared(size > 0 ? size : sizeof(_sSharedMemory), 3);
         const int16_t status = QRAV3_LX_InitSharedMemoryEx(shared.data(), path.c_str(), mask);
         if (status != statusOk) expectRefusedEverywhere(shared.data());
 
@@ -221,6 +222,20 @@ TEST_F(Blocks, ADamagedCascadeFileIsRefused) {
         EXPECT_EQ(QRAV3_LX_GetSharedMemorySize(model.c_str()) > 0, c.canBeSized) << c.name;
         EXPECT_EQ(initialise(model), c.loads ? statusOk : statusBadShared) << c.name;
     }
+}
+
+TEST_F(Blocks, AFolderWithoutASizeIsRefusedWithNothingWrittenPastTheRoot) {
+    support::writeFile(support::pointFolder(model, nose) + "/CasInfo.dat", "");
+    Block roomy(sizeof(_sSharedMemory) + sizeof(_sEstimatorModel) + 8, 0, 0xA5);
+    EXPECT_EQ(QRAV3_LX_InitSharedMemoryEx(roomy.data(), model.c_str(), allPointsMask), statusBadShared);
+    ASSERT_TRUE(std::all_of(roomy.bytes().begin() + sizeof(_sSharedMemory), roomy.bytes().end(),
+                            [](uint8_t byte) { return byte == 0xA5; }));
+
+    // A short or missing estimator file is reported first.
+    fs::resize_file(support::estimatorPath(model), 37'949'347);
+    EXPECT_EQ(initialise(model), statusBadModel);
+    fs::remove(support::estimatorPath(model));
+    EXPECT_EQ(initialise(model), statusBadModel);
 }
 
 TEST_F(Blocks, AFeatureMayEndOnePixelPastItsWindowAndNoFurther) {
