@@ -40,7 +40,11 @@ std::string quotedDataFile() {
 // False unless all that write(file) printed has reached the data file.
 template <class Write>
 bool writeDataFile(Write write) {
-    File file(std::fopen(plotSettings().dataFile.c_str(), "w"));
+    // No file has a NUL in its name: fopen would stop at it, and gnuplot could take the rest for a command.
+    const std::string& path = plotSettings().dataFile;
+    if (path.find('\0') != std::string::npos) return false;
+
+    File file(std::fopen(path.c_str(), "w"));
     if (!file) return false;
     write(file.get());
     return !std::ferror(file.get()) && std::fclose(file.release()) == 0;

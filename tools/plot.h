@@ -2,7 +2,8 @@
 //
 // Each routine writes the data file, pipes its commands to gnuplot and returns when that has ended; the
 // plot's window stays. If gnuplot cannot be started that is printed; if the data file cannot be written
-// nothing is plotted. Titles and paths are only ever data, whatever characters they hold.
+// nothing is plotted. No title or data path can run anything, whatever characters it holds, but gnuplot
+// reads _, ^, @ and & in a title as text markup.
 #pragma once
 
 #include <cstdint>

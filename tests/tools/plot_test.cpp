@@ -6,6 +6,7 @@
 namespace tesmark {
 namespace {
 
+using namespace std::string_literals;
 using std::filesystem::exists;
 using support::readFile;
 
@@ -67,12 +68,13 @@ TEST_F(PlotStream, OfAPointGrid) {
 TEST_F(PlotStream, IsNotSentForAValueListOrWithoutItsData) {
     writePlotData(values, 2);
     EXPECT_EQ(readFile("data"), "1.000000\n2.000000\n");
-    for (const char* unwritable : {"missing/data", "/dev/full"}) {
+    for (const std::string& unwritable : {"missing/data"s, "/dev/full"s, "data\0 system('touch pwned')"s}) {
         plotSettings().dataFile = unwritable;
         plotMatrixMap("T", values, 2, 3, 0, 0, 0, 0, 0);
         plotPointCloud("T", values, 2, 2);
     }
     EXPECT_FALSE(exists("sent"));
+    EXPECT_EQ(readFile("data"), "1.000000\n2.000000\n");
 }
 
 TEST_F(PlotStream, AMissingProgramIsReportedAndOneThatEndsEarlyIsSurvived) {
