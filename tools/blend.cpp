@@ -28,6 +28,7 @@ struct Block {
 // Visits the pixels of a block that lie left of xEnd and above yEnd.
 template <class Visit>
 void forEachPixel(IplImage* image, const Block& block, int32_t xEnd, int32_t yEnd, Visit visit) {
+    if (image->nChannels < channels) return;
     for (int64_t y = std::max<int64_t>(block.y0, 0); y < std::min<int64_t>(block.y1, yEnd); ++y) {
         for (int64_t x = std::max<int64_t>(block.x0, 0); x < std::min<int64_t>(block.x1, xEnd); ++x) {
             visit(imageRow(image, static_cast<int32_t>(y)) + channels * x);

@@ -1,5 +1,6 @@
 // Marks that tint a blue-green-red image instead of covering it: multiply darkens, screen lightens.
-// Colours are truncated to integers, and a result keeps its low eight bits. All is clipped to the image.
+// Colours are truncated to integers, and a result keeps its low eight bits. All is clipped to the image,
+// and an image of fewer than three channels is left alone.
 #pragma once
 
 #include <opencv2/core/core_c.h>
@@ -30,7 +31,7 @@ void fillBlendScreenEllipse(IplImage* image, int32_t xc, int32_t yc, int32_t a, 
 void fillBlendScreenEllipseTwin(IplImage* image, int32_t xc, int32_t yc, int32_t a, int32_t b,
                                 CvScalar colour);
 
-// Covers one pixel. An image of fewer than three channels is left alone.
+// Covers one pixel.
 void setPixelColor(IplImage* image, CvPoint point, CvScalar colour);
 
 }  // namespace tesmark

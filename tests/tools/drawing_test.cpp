@@ -77,6 +77,10 @@ TEST(Blend, LinesAndBlocksAreHalfOpenAndClipped) {
         {"pixels outside",
          [](auto* i) { setPixelColor(i, {120, 5}, colour), setPixelColor(i, {5, -1}, colour); }},
         {"pixel of one channel", [](auto* i) { i->nChannels = 1, setPixelColor(i, {5, 5}, colour); }},
+        {"block of one channel",
+         [](auto* i) { i->nChannels = 1, drawBlendScreenRect(i, {0, 0}, {120, 100}, colour); }},
+        {"row of two channels",
+         [](auto* i) { i->nChannels = 2, drawBlendMultiplyHLine(i, {3, 5}, {7, 5}, colour); }},
     });
     // clang-format on
 }
