@@ -33,6 +33,11 @@ void writeText(const char* path, const T* data, int32_t rows, int32_t cols, cons
     }
 }
 
+// Passes over form feeds and vertical tabs too, at which skipBlanks stops.
+void skipWhiteSpace(std::FILE* stream) {
+    [[maybe_unused]] const int converted = std::fscanf(stream, "\n");
+}
+
 // `Scanned` is the type that the format reads.
 template <class Scanned, class T>
 void readText(T* data, const char* path, int32_t rows, int32_t cols, const char* format) {
@@ -41,6 +46,7 @@ void readText(T* data, const char* path, int32_t rows, int32_t cols, const char*
         if (i % cols == 0) skipBlanksAndComments(file.get());
         Scanned value;
         if (std::fscanf(file.get(), format, &value) == 1) data[i] = static_cast<T>(value);
+        if ((i + 1) % cols == 0) skipWhiteSpace(file.get());
     }
 }
 
@@ -131,6 +137,7 @@ void readLineList(ListEntry* entries, const char* path, int32_t count) {
         skipBlanksAndComments(file.get());
         // The rest of a word that is too long is dropped, so that it cannot pass for the next one.
         if (std::fscanf(file.get(), "%511s%*[^ \t\r\n\v\f]", entries[i]) != 1) return;
+        skipWhiteSpace(file.get());
     }
 }
 

@@ -71,6 +71,7 @@ TEST_F(MatrixFiles, ReadersSkipCommentsBeforeRowsAndKeepWhatTheyCannotRead) {
     const std::pair<std::string, std::array<int32_t, 4>> cases[] = {
         {"# heading\r\n\n \t1 2\n# more\n  # and more\n3\n4", {1, 2, 3, 4}},
         {manyComments + "300 -1 3 4", {300, -1, 3, 4}},
+        {"1 2\n\f\n#c\n3 4", {1, 2, 3, 4}},
         {"1 # no comment inside a row\n3 4", {1, 9, 3, 4}},
         {"1 x 3 4", {1, 9, 9, 9}},
         {"1", {1, 9, 9, 9}},
@@ -103,7 +104,7 @@ TEST_F(MatrixFiles, AListComesBackAsWordsCutToTheirEntries) {
     writeLineList(path, entries, 2);
     EXPECT_EQ(content(), "one\ntwo words\n");
 
-    put(std::string(2000, 'x') + "\n# comment\n" + content());
+    put(std::string(2000, 'x') + "\n\f# comment\none\n\v# another\ntwo words\n");
     readLineList(entries, path, 5);
     EXPECT_THAT(std::vector<std::string>(entries, entries + 5),
                 ElementsAre(std::string(511, 'x'), "one", "two", "words", "kept"));
