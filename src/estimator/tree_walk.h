@@ -2,9 +2,9 @@
 #pragma once
 
 #include <opencv2/core.hpp>
-#include <opencv2/core/hal/intrin.hpp>
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/numbers.h"
 #include "estimator/affine.h"
@@ -20,29 +20,29 @@ inline int32_t roundFloat(float value) {
 // The pixel tests around one point of a context-sized image. Their offsets are turned and scaled by the
 // linear part of a transform, so that they follow the face.
 //
-// This is the estimator's innermost work, so x and y go side by side in OpenCV's portable vector types.
+// This is the estimator's innermost work, so a test's four coordinates, x1, y1, x2 and y2, go side by side
+// in the compilers' own vector types.
 class PixelTests {
 public:
     PixelTests(const uint8_t* image, FloatPoint point, const Affine& transform)
         : image_(image),
-          point_(point.x, point.y),
-          alongU_(transform.a, transform.c),
-          alongV_(transform.b, transform.d) {}
+          point_{point.x, point.y},
+          alongU_{transform.a, transform.c},
+          alongV_{transform.b, transform.d} {}
 
     // 1 when the pixel at the first offset minus the pixel at the second is below the threshold, else 0.
     int32_t test(const int32_t locs[4], int32_t threshold) const {
-        const cv::v_int32x4 offsets = cv::v_load(locs);
-        cv::v_int32x4 first, second;  // each as u, u, v, v
-        cv::v_zip(offsets, offsets, first, second);
+        Int4 stored;
+        std::memcpy(&stored, locs, sizeof stored);
+        const Double4 offsets = __builtin_convertvector(stored, Double4);
+        const Double2 first = place(offsets[0], offsets[1]), second = place(offsets[2], offsets[3]);
+        const Double4 exact = {first[0], first[1], second[0], second[1]};
+        const Int4 pixels = nearestInImage(__builtin_convertvector(exact, Float4));
 
-        // Rounds to float, then as roundFloat does. Narrowing to bytes saturates, which is the clamp:
-        // whatever a damaged model makes of the coordinates, the pixel lies in the image.
-        static_assert(contextSide == 256);
-        const cv::v_int32x4 rounded = cv::v_round(cv::v_cvt_f32(place(first), place(second)));
-        const cv::v_int16x8 narrowed = cv::v_pack(rounded, rounded);
-        // The bytes are x1, y1, x2, y2: each half is a pixel's index.
-        const uint32_t indexes = cv::v_reinterpret_as_u32(cv::v_pack_u(narrowed, narrowed)).get0();
-        return image_[indexes & 0xFFFF] - image_[indexes >> 16] < threshold;
+        // Each half is x + 2^32 y. Bringing y down beside x leaves the pixel's index in its low 16 bits.
+        const auto halves = reinterpret_cast<Long2>(pixels);
+        const auto indexes = reinterpret_cast<Short8>(halves | halves >> 24);
+        return image_[indexes[0]] - image_[indexes[4]] < threshold;
     }
 
     // The child to which an internal node sends the point.
@@ -51,12 +51,29 @@ public:
     }
 
 private:
-    cv::v_float64x2 place(const cv::v_int32x4& offset) const {
-        return cv::v_cvt_f64(offset) * alongU_ + point_ + cv::v_cvt_f64_high(offset) * alongV_;
+    using Double2 = double __attribute__((vector_size(16)));
+    using Double4 = double __attribute__((vector_size(32)));
+    using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    using Long2 = uint64_t __attribute__((vector_size(16)));
+    using Short8 = uint16_t __attribute__((vector_size(16)));
+
+    static_assert(contextSide == 256, "a coordinate is one byte");
+
+    Double2 place(double u, double v) const { return u * alongU_ + point_ + v * alongV_; }
+
+    // Rounds as roundFloat does, then clamps to the image. What no int32 can hold, NaN included, gives 0 as
+    // it does with roundFloat on x86: whatever a damaged model makes of a coordinate, it lies in the image.
+    static Int4 nearestInImage(Float4 coords) {
+        // From 2^23 on floats are whole numbers, so the sum is rounded, and its low byte is the coordinate.
+        const auto rounded = reinterpret_cast<Int4>(coords + 0x1p23f);
+        // A comparison gives all ones where it holds: the first raises that byte to 255, the others clear it
+        // where they fail.
+        return (rounded | (coords > 255)) & (coords > 0) & (coords < 0x1p31f) & 0xFF;
     }
 
     const uint8_t* image_;
-    cv::v_float64x2 point_, alongU_, alongV_;
+    Double2 point_, alongU_, alongV_;
 };
 
 inline int32_t splitTest(const uint8_t* image, FloatPoint point, const int32_t locs[4], int32_t threshold,

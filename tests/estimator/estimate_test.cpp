@@ -180,6 +180,10 @@ TEST(SplitTest, RoundsToEvenAndClampsEachCoordinate) {
         {{10, 20}, -13, 280, identityTransform, {0, 255}},
         {{10, 20}, 5, 0, {0, -1, 1, 0, 99, 99}, {10, 25}},
         {{10, 20}, 2'000'000'000, 70'000, identityTransform, {255, 255}},
+        {{-0.7f, 255.5f}, 0, 0, identityTransform, {0, 255}},
+        {{10, 20}, INT32_MAX, INT32_MAX - 127, identityTransform, {0, 255}},  // 2^31 and the float below it
+        {{10, NAN}, 0, 0, identityTransform, {10, 0}},
+        {{10, INFINITY}, 0, 0, identityTransform, {10, 0}},
     };
     for (const auto& c : cases) {
         cv::Mat1b image(contextSide, contextSide, uint8_t{0});
