@@ -10,7 +10,7 @@
 
 namespace tesmark {
 
-struct _sGroupShared {
+struct alignas(carvingAlignment) _sGroupShared {
     uint32_t mask;  // the loaded points; written last, as the host gave it
     _sPointCascade cascade[pointCount];
     int32_t normalizedFaceSize;  // side of the eyes' base frame
