@@ -20,8 +20,11 @@
  *   return status;
  *
  * A block needs no alignment and no particular content, but it points into itself: once initialised it
- * must not be moved or copied. The library starts no thread, takes no lock, prints nothing, throws
- * nothing and holds no heap memory between calls. A call needs less than 128 KB of stack.
+ * must not be moved or copied. A call needs less than 128 KB of stack.
+ *
+ * The library starts no thread, takes no lock, prints nothing, throws nothing and holds no heap memory
+ * between calls. OpenCV, however, takes a few locks on a process's first locate call and keeps about 1 KB
+ * for good, and when the heap fails inside its warp it may lose a small block.
  */
 #ifndef TESMARK_H
 #define TESMARK_H
